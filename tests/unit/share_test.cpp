@@ -100,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         Address{"mqtt://hall/+/clock", "", "+ or #"},
         Address{"mqtt://u:secret@hall/room", "", "--password-file"},
         Address{"mqtt://hall:0/room", "", "port"}, Address{"mqtt://hall:99999/room", "", "port"},
-        Address{"http://hall/room", "", "mqtt://"}, Address{"mqtt:///room", "", "broker"}),
+        Address{"http://hall/room", "", "mqtt://"}, Address{"mqtt:///room", "", "broker"},
+        Address{"mqtt://[fe80::1%eth0]/r", "[fe80::1%eth0]:1883", "r"},
+        Address{"mqtt://[fe80::1%25eth0]:1/r", "[fe80::1%eth0]:1", "r"},
+        Address{"mqtt://hall/$SYS/x", "", "broker's own"}, Address{"mqtt://hall/r?x=1", "", "?"}),
     test::textRowName<Address>);
 
 // The room, driven by what a link hears and by the time, as the shell drives it; each event's
